@@ -1,0 +1,20 @@
+# Cross build for 32-bit x86 Windows with Debian's mingw-w64 toolchain, run
+# under wine. The win32 thread model keeps winpthread out of the program.
+# Usage: cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(STR_MINGW_TRIPLE i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${STR_MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${STR_MINGW_TRIPLE}-g++-win32)
+
+# Headers and libraries come from the cross root only; programs from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${STR_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Test programs and try_run run through wine.
+find_program(STR_WINE wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${STR_WINE})
