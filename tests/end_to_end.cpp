@@ -2,8 +2,11 @@
 // pointed at files, pipes, terminals and broken ends, and checks the bytes it
 // writes, what it leaves on standard error, and how it ends.
 //
-// Usage: str_e2e [gtest flags] [--timeout=SECONDS] [--strace=PATH] -- COMMAND...
-// COMMAND runs the program (for the Windows build: wine and the exe).
+// Usage: str_e2e [gtest flags] [OPTION...] -- PROGRAM
+//   --emulator=PATH   runs the program through PATH (wine, for the Windows build)
+//   --held=PATH       the program that waits for an interrupt (Windows build)
+//   --strace=PATH     strace, for the native interrupt case
+//   --timeout=SECONDS how long a run may take before it counts as hanging
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -12,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +26,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,19 +38,37 @@ using namespace std::string_view_literals;
 // "ağır döyüş" and a line feed.
 constexpr std::string_view expected_line = "\x61\xC4\x9F\xC4\xB1\x72\x20\x64\xC3\xB6\x79\xC3\xBC\xC5\x9F\x0A"sv;
 
-std::vector<std::string> program_command;
-std::string strace_path = "strace";
-std::chrono::milliseconds run_timeout{10'000};
+struct Options {
+    std::string emulator;
+    std::string program;
+    std::string held;
+    std::string strace = "strace";
+    std::chrono::seconds timeout{10};
+};
+Options options;
 
 enum class Stdin { null_device, closed, empty_file, silent_pipe, terminal };
-enum class Stdout { file, pipe, records, closed, full, reader_gone };
+enum class Stdout { file, pipe, records, closed, full, reader_gone, terminal };
 
 struct Launch {
     Stdin in = Stdin::null_device;
     Stdout out = Stdout::pipe;
-    std::vector<std::string> args;
-    std::vector<std::string> prefix; // runs before the program, e.g. strace
+    std::vector<std::string> args;                             // the program's arguments
+    std::vector<std::string> command;                          // what runs instead of the program
+    std::vector<std::pair<std::string, std::string>> settings; // environment for the run
+    // Done once the program has said "ready" on standard error.
+    std::function<void(pid_t program, int terminal)> when_ready;
 };
+
+std::vector<std::string> program_with(std::vector<std::string> words) {
+    std::vector<std::string> command;
+    if (!options.emulator.empty()) {
+        command.push_back(options.emulator);
+    }
+    command.push_back(options.program);
+    command.insert(command.end(), words.begin(), words.end());
+    return command;
+}
 
 Launch stdin_is(Stdin in) {
     Launch launch;
@@ -61,11 +85,6 @@ Launch with_args(std::vector<std::string> args) {
     launch.args = std::move(args);
     return launch;
 }
-Launch under(std::vector<std::string> prefix) {
-    Launch launch;
-    launch.prefix = std::move(prefix);
-    return launch;
-}
 
 struct Outcome {
     bool timed_out = false;
@@ -74,6 +93,7 @@ struct Outcome {
     std::string out;
     std::vector<std::string> records; // stdout as records, one per write
     std::string err;
+    std::string screen; // what reached the terminal
 };
 
 int checked(int result, const char* what) {
@@ -81,16 +101,6 @@ int checked(int result, const char* what) {
         ADD_FAILURE() << what << ": " << std::strerror(errno);
     }
     return result;
-}
-
-std::string read_file(int fd) {
-    std::string text;
-    char buffer[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t n = 0; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
 }
 
 int temp_file() {
@@ -101,7 +111,10 @@ int temp_file() {
 }
 
 // Reads what is there without blocking; for a record socket, one record at a time.
-void drain(int fd, std::string& text, std::vector<std::string>* records) {
+void drain(int fd, std::string& text, std::vector<std::string>* records = nullptr) {
+    if (fd < 0) {
+        return;
+    }
     char buffer[65536];
     for (ssize_t n = 0; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
@@ -111,58 +124,71 @@ void drain(int fd, std::string& text, std::vector<std::string>* records) {
     }
 }
 
+void close_all(std::initializer_list<int> fds) {
+    for (const int fd : fds) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
 Outcome run(const Launch& launch) {
     Outcome outcome;
-    int stdin_fd = -1;   // what the child gets as standard input
-    int stdin_hold = -1; // the end the parent keeps open and never writes
-    int stdout_fd = -1;
-    int stdout_read = -1;
+    int terminal = -1; // the terminal's own end, kept by this process
+    int in_fd = -1;    // what the program gets as standard input
+    int in_hold = -1;  // the other end of its pipe, kept open and never written
+    int out_fd = -1;   // what the program gets as standard output
+    int out_read = -1; // where its output arrives, read while it runs
+    int out_file = -1; // or where it is left, read at the end
+    int terminal_side = -1;
+    if (launch.in == Stdin::terminal || launch.out == Stdout::terminal) {
+        checked(::openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr), "openpty");
+    }
     switch (launch.in) {
-    case Stdin::null_device: stdin_fd = checked(::open("/dev/null", O_RDONLY), "open /dev/null"); break;
+    case Stdin::null_device: in_fd = checked(::open("/dev/null", O_RDONLY), "open /dev/null"); break;
     case Stdin::closed: break;
-    case Stdin::empty_file: stdin_fd = temp_file(); break;
+    case Stdin::empty_file: in_fd = temp_file(); break;
     case Stdin::silent_pipe: {
         int ends[2];
         checked(::pipe(ends), "pipe");
-        stdin_fd = ends[0];
-        stdin_hold = ends[1];
+        in_fd = ends[0];
+        in_hold = ends[1];
         break;
     }
-    case Stdin::terminal: checked(::openpty(&stdin_hold, &stdin_fd, nullptr, nullptr, nullptr), "openpty"); break;
+    case Stdin::terminal: in_fd = ::dup(terminal_side); break;
     }
     switch (launch.out) {
     case Stdout::file:
-        stdout_fd = temp_file();
-        stdout_read = ::dup(stdout_fd);
+        out_fd = temp_file();
+        out_file = ::dup(out_fd);
         break;
     case Stdout::pipe:
     case Stdout::reader_gone: {
         int ends[2];
         checked(::pipe(ends), "pipe");
-        stdout_read = ends[0];
-        stdout_fd = ends[1];
+        out_read = ends[0];
+        out_fd = ends[1];
         if (launch.out == Stdout::reader_gone) {
-            ::close(stdout_read);
-            stdout_read = -1;
+            ::close(out_read);
+            out_read = -1;
         }
         break;
     }
     case Stdout::records: {
         int ends[2];
         checked(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), "socketpair");
-        stdout_read = ends[0];
-        stdout_fd = ends[1];
+        out_read = ends[0];
+        out_fd = ends[1];
         break;
     }
     case Stdout::closed: break;
-    case Stdout::full: stdout_fd = checked(::open("/dev/full", O_WRONLY), "open /dev/full"); break;
+    case Stdout::full: out_fd = checked(::open("/dev/full", O_WRONLY), "open /dev/full"); break;
+    case Stdout::terminal: out_fd = ::dup(terminal_side); break;
     }
     int err_ends[2];
     checked(::pipe(err_ends), "pipe");
 
-    std::vector<std::string> words = launch.prefix;
-    words.insert(words.end(), program_command.begin(), program_command.end());
-    words.insert(words.end(), launch.args.begin(), launch.args.end());
+    std::vector<std::string> words = launch.command.empty() ? program_with(launch.args) : launch.command;
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words) {
@@ -172,51 +198,55 @@ Outcome run(const Launch& launch) {
 
     const pid_t child = checked(::fork(), "fork");
     if (child == 0) {
-        ::setpgid(0, 0);
+        // A session of its own: the terminal, if any, becomes its console, and
+        // a run that hangs is ended with all it started.
+        ::setsid();
+        if (terminal_side >= 0) {
+            ::ioctl(terminal_side, TIOCSCTTY, 0);
+        }
         // Put each stream in place, or leave it closed.
-        const auto place = [](int fd, int target) {
+        const auto moved = [](int fd) { return fd < 0 ? -1 : ::fcntl(fd, F_DUPFD, 10); };
+        const int in = moved(in_fd);
+        const int out = moved(out_fd);
+        const int err = moved(err_ends[1]);
+        for (const auto& [fd, target] : {std::pair{in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}}) {
             if (fd < 0) {
                 ::close(target);
-            } else if (fd != target) {
+            } else {
                 ::dup2(fd, target);
             }
-        };
-        const int in = stdin_fd < 0 ? -1 : ::fcntl(stdin_fd, F_DUPFD, 10);
-        const int out = stdout_fd < 0 ? -1 : ::fcntl(stdout_fd, F_DUPFD, 10);
-        const int err = ::fcntl(err_ends[1], F_DUPFD, 10);
-        place(in, STDIN_FILENO);
-        place(out, STDOUT_FILENO);
-        place(err, STDERR_FILENO);
+        }
         ::closefrom(3);
         ::signal(SIGPIPE, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
+        for (const auto& [name, value] : launch.settings) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    ::setpgid(child, child);
-    for (const int fd : {stdin_fd, stdout_fd, err_ends[1]}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    close_all({in_fd, out_fd, err_ends[1], terminal_side});
     const int err_read = err_ends[0];
-    const bool stdout_streams = launch.out == Stdout::pipe || launch.out == Stdout::records;
-    for (const int fd : {stdout_streams ? stdout_read : -1, err_read}) {
+    for (const int fd : {out_read, err_read, terminal}) {
         if (fd >= 0) {
             ::fcntl(fd, F_SETFL, O_NONBLOCK);
         }
     }
 
-    // Collect output while waiting; the end is the child's exit, not EOF, as a
+    // Collect output while waiting. The end is the program's exit, not EOF: a
     // helper process it leaves behind may hold the pipes open.
-    const auto deadline = std::chrono::steady_clock::now() + run_timeout;
+    std::vector<std::string>* records = launch.out == Stdout::records ? &outcome.records : nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    bool ready = false;
     int status = 0;
     for (;;) {
-        std::vector<std::string>* records = launch.out == Stdout::records ? &outcome.records : nullptr;
-        if (stdout_streams) {
-            drain(stdout_read, outcome.out, records);
+        drain(out_read, outcome.out, records);
+        drain(err_read, outcome.err);
+        drain(terminal, outcome.screen);
+        if (!ready && launch.when_ready && outcome.err.find("ready\n") != std::string::npos) {
+            ready = true;
+            launch.when_ready(child, terminal);
         }
-        drain(err_read, outcome.err, nullptr);
         if (::waitpid(child, &status, WNOHANG) == child) {
             break;
         }
@@ -226,20 +256,18 @@ Outcome run(const Launch& launch) {
             ::waitpid(child, &status, 0);
             break;
         }
-        pollfd watched[2] = {{stdout_streams ? stdout_read : -1, POLLIN, 0}, {err_read, POLLIN, 0}};
-        ::poll(watched, 2, 20);
+        pollfd watched[] = {{out_read, POLLIN, 0}, {err_read, POLLIN, 0}, {terminal, POLLIN, 0}};
+        ::poll(watched, 3, 20);
     }
-    if (stdout_streams) {
-        drain(stdout_read, outcome.out, launch.out == Stdout::records ? &outcome.records : nullptr);
-    } else if (stdout_read >= 0) {
-        outcome.out = read_file(stdout_read);
+    drain(out_read, outcome.out, records);
+    drain(err_read, outcome.err);
+    drain(terminal, outcome.screen);
+    if (out_file >= 0) {
+        ::lseek(out_file, 0, SEEK_SET);
+        ::fcntl(out_file, F_SETFL, O_NONBLOCK);
+        drain(out_file, outcome.out);
     }
-    drain(err_read, outcome.err, nullptr);
-    for (const int fd : {stdout_read, err_read, stdin_hold}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    close_all({out_read, out_file, err_read, in_hold, terminal});
     if (WIFEXITED(status)) {
         outcome.exit_status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -248,22 +276,21 @@ Outcome run(const Launch& launch) {
     return outcome;
 }
 
-std::string printable(std::string_view bytes) {
+std::string hex(std::string_view bytes) {
     std::string text;
-    constexpr std::string_view hex = "0123456789ABCDEF";
+    constexpr std::string_view digits = "0123456789ABCDEF";
     for (const unsigned char byte : bytes) {
-        text += hex[byte >> 4];
-        text += hex[byte & 15];
+        text += digits[byte >> 4U];
+        text += digits[byte & 15U];
         text += ' ';
     }
     return text;
 }
 
-void expect_ended_normally(const Outcome& outcome) {
+void expect_status(const Outcome& outcome, int status) {
     EXPECT_FALSE(outcome.timed_out) << "the run did not end on its own";
     EXPECT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal;
-    EXPECT_EQ(outcome.exit_status, 0);
-    EXPECT_EQ(outcome.err, "") << "standard error: " << printable(outcome.err);
+    EXPECT_EQ(outcome.exit_status, status);
 }
 
 struct Case {
@@ -279,82 +306,159 @@ class Run : public testing::TestWithParam<Case> {};
 TEST_P(Run, WritesTheLineAndEndsWithStatusZero) {
     const Case& c = GetParam();
     const Outcome outcome = run(c.launch);
-    expect_ended_normally(outcome);
+    expect_status(outcome, 0);
+    EXPECT_EQ(outcome.err, "") << "standard error: " << hex(outcome.err);
     if (c.output_observable) {
-        EXPECT_EQ(printable(outcome.out), printable(expected_line));
+        EXPECT_EQ(hex(outcome.out), hex(expected_line));
     }
     if (c.launch.out == Stdout::records) {
         EXPECT_EQ(outcome.records.size(), 1U) << "the line must reach standard output in one write";
     }
 }
 
-// The streams a caller may give the program, and the arguments it may pass.
-const Case byte_cases[] = {
-    {"stdout_file", stdout_is(Stdout::file), true},
-    {"stdout_pipe", stdout_is(Stdout::pipe), true},
-    {"args_many", with_args({"one", "--help", "-h", "/?", "two words", "*"}), true},
-    {"args_empty", with_args({"", ""}), true},
-    {"args_not_utf8", with_args({"\xFF\xFE", "\xC4", "a\x80z"}), true},
-    {"stdin_closed", stdin_is(Stdin::closed), true},
-    {"stdin_empty_file", stdin_is(Stdin::empty_file), true},
-    {"stdin_silent_pipe", stdin_is(Stdin::silent_pipe), true},
-    {"stdout_closed", stdout_is(Stdout::closed), false},
-    {"stdout_full", stdout_is(Stdout::full), false},
-    {"stdout_reader_gone", stdout_is(Stdout::reader_gone), false},
-};
-INSTANTIATE_TEST_SUITE_P(Bytes, Run, testing::ValuesIn(byte_cases), [](const auto& info) { return info.param.name; });
+const auto case_name = [](const auto& info) { return info.param.name; };
 
-// Cases that only a native run can show: a terminal on standard input (under
-// wine it makes a console) and the line arriving as one record.
-const Case native_cases[] = {
-    {"stdin_terminal", stdin_is(Stdin::terminal), true},
-    {"stdout_records", stdout_is(Stdout::records), true},
-};
-INSTANTIATE_TEST_SUITE_P(Native, Run, testing::ValuesIn(native_cases),
-                         [](const auto& info) { return info.param.name; });
+// The streams a caller may give the program, and the arguments it may pass.
+std::vector<Case> byte_cases() {
+    return {
+        {"stdout_file", stdout_is(Stdout::file), true},
+        {"stdout_pipe", stdout_is(Stdout::pipe), true},
+        {"args_many", with_args({"one", "--help", "-h", "/?", "two words", "*"}), true},
+        {"args_empty", with_args({"", ""}), true},
+        {"args_not_utf8", with_args({"\xFF\xFE", "\xC4", "a\x80z"}), true},
+        {"stdin_closed", stdin_is(Stdin::closed), true},
+        {"stdin_empty_file", stdin_is(Stdin::empty_file), true},
+        {"stdin_silent_pipe", stdin_is(Stdin::silent_pipe), true},
+        {"stdin_terminal", stdin_is(Stdin::terminal), true},
+        {"stdout_closed", stdout_is(Stdout::closed), false},
+        {"stdout_full", stdout_is(Stdout::full), false},
+        {"stdout_reader_gone", stdout_is(Stdout::reader_gone), false},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(Bytes, Run, testing::ValuesIn(byte_cases()), case_name);
+
+// Natively, each write is one record on a record socket.
+INSTANTIATE_TEST_SUITE_P(Native, Run, testing::Values(Case{"stdout_records", stdout_is(Stdout::records), true}),
+                         case_name);
 
 // An interrupt that arrives while the program writes its line: strace fails
 // that write with EINTR and raises SIGINT right there.
 TEST(Interrupt, EndsTheRunWithStatusTwoAndWritesNothing) {
-    const Outcome outcome = run(under(
-        {strace_path, "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=EINTR:signal=INT"}));
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal;
-    EXPECT_EQ(outcome.exit_status, 2);
+    Launch launch;
+    launch.command = program_with({});
+    launch.command.insert(launch.command.begin(), {options.strace, "-f", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                                   "inject=write:error=EINTR:signal=INT"});
+    const Outcome outcome = run(launch);
+    expect_status(outcome, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
+}
+
+// What a person sees on the terminal: its text without the control sequences
+// and carriage returns that the console host adds.
+std::string screen_text(const std::string& screen) {
+    static const std::regex control_sequence("\x1B\\[[0-?]*[ -/]*[@-~]|\r");
+    return std::regex_replace(screen, control_sequence, "");
+}
+
+std::string windows_path(std::string_view path) {
+    std::string converted = "Z:";
+    for (const char c : path) {
+        converted += c == '/' ? '\\' : c;
+    }
+    return converted;
+}
+
+// On a console the letters show as written, whatever its code page.
+class Console : public testing::TestWithParam<const char*> {};
+
+TEST_P(Console, ShowsTheLettersWhateverTheCodePage) {
+    Launch launch;
+    launch.in = Stdin::terminal;
+    launch.out = Stdout::terminal;
+    launch.command = {options.emulator, "cmd", "/c",
+                      std::string("chcp ") + GetParam() + " >nul & " + windows_path(options.program)};
+    launch.settings = {{"LC_ALL", "C.UTF-8"}}; // the console host writes to the terminal in the locale's encoding
+    const Outcome outcome = run(launch);
+    expect_status(outcome, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(screen_text(outcome.screen), expected_line) << "as sent: " << hex(outcome.screen);
+}
+INSTANTIATE_TEST_SUITE_P(CodePages, Console, testing::Values("437", "1252", "65001"),
+                         [](const auto& info) { return std::string("cp") + info.param; });
+
+// A console interrupt ends the run at once with status 2, nothing written.
+// The held program waits for it once its handler is in place.
+struct Interruption {
+    const char* name;
+    Stdin in;
+    const char* mode;
+    std::function<void(pid_t, int)> deliver;
+};
+void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
+
+class ConsoleInterrupt : public testing::TestWithParam<Interruption> {};
+
+TEST_P(ConsoleInterrupt, EndsTheRunWithStatusTwoAndWritesNothing) {
+    const Interruption& interruption = GetParam();
+    Launch launch;
+    launch.in = interruption.in;
+    launch.command = {options.emulator, options.held};
+    launch.settings = {{"STR_HELD_MODE", interruption.mode}};
+    launch.when_ready = interruption.deliver;
+    const Outcome outcome = run(launch);
+    expect_status(outcome, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "ready\n");
+}
+const Interruption interruptions[] = {
+    {"ctrl_c_typed", Stdin::terminal, "wait", [](pid_t, int terminal) { ::write(terminal, "\x03", 1); }},
+    {"sigint", Stdin::null_device, "wait", [](pid_t program, int) { ::kill(program, SIGINT); }},
+    {"ctrl_c_generated", Stdin::terminal, "ctrl-c", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Events, ConsoleInterrupt, testing::ValuesIn(interruptions), case_name);
+
+bool parse(std::string_view arg) {
+    const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+        if (arg.starts_with(name)) {
+            return arg.substr(name.size());
+        }
+        return std::nullopt;
+    };
+    if (const auto path = value("--emulator=")) {
+        options.emulator = *path;
+    } else if (const auto held = value("--held=")) {
+        options.held = *held;
+    } else if (const auto strace = value("--strace=")) {
+        options.strace = *strace;
+    } else if (const auto timeout = value("--timeout=")) {
+        int seconds = 0;
+        if (std::from_chars(timeout->data(), timeout->data() + timeout->size(), seconds).ec != std::errc{}) {
+            return false;
+        }
+        options.timeout = std::chrono::seconds(seconds);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    int first_word = 1;
-    for (; first_word < argc; ++first_word) {
-        const std::string_view arg = argv[first_word];
-        if (arg == "--") {
-            ++first_word;
-            break;
-        }
-        if (arg.starts_with("--timeout=")) {
-            int seconds = 0;
-            const std::string_view value = arg.substr(10);
-            if (std::from_chars(value.data(), value.data() + value.size(), seconds).ec != std::errc{}) {
-                std::fprintf(stderr, "str_e2e: bad timeout %s\n", argv[first_word]);
-                return 2;
-            }
-            run_timeout = std::chrono::seconds(seconds);
-        } else if (arg.starts_with("--strace=")) {
-            strace_path = argv[first_word] + 9;
-        } else {
-            std::fprintf(stderr, "str_e2e: unknown option %s\n", argv[first_word]);
+    int at = 1;
+    for (; at < argc && std::string_view(argv[at]) != "--"; ++at) {
+        if (!parse(argv[at])) {
+            std::fprintf(stderr, "str_e2e: unknown or bad option %s\n", argv[at]);
             return 2;
         }
     }
-    program_command.assign(argv + first_word, argv + argc);
-    if (program_command.empty()) {
-        std::fprintf(stderr, "usage: str_e2e [gtest flags] [--timeout=SECONDS] [--strace=PATH] -- COMMAND...\n");
+    if (at + 2 != argc) {
+        std::fprintf(stderr, "usage: str_e2e [gtest flags] [OPTION...] -- PROGRAM\n");
         return 2;
     }
+    options.program = argv[at + 1];
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "platform/platform.hpp"
 
 namespace str {
@@ -34,10 +42,17 @@ void main() {
             std::fputs("str: cannot write\n", stderr);
             std::exit(1);
         }
-    } else if (fault == "raw-bytes") {
-        // The bytes as they are, past the console's own text interface.
+    } else if (fault == "stdio-bytes") {
+        // The bytes through C's stdio, past the console's own text interface.
         std::fputs("a\xC4\x9F\xC4\xB1r d\xC3\xB6y\xC3\xBC\xC5\x9F\n", stdout);
         std::fflush(stdout);
+#ifdef _WIN32
+    } else if (fault == "console-bytes") {
+        // The UTF-8 bytes written to the console as they are.
+        constexpr std::string_view line = "a\xC4\x9F\xC4\xB1r d\xC3\xB6y\xC3\xBC\xC5\x9F\n"sv;
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+#endif
     } else if (fault == "ignores-interrupt") {
         std::signal(SIGINT, SIG_IGN);
         static_cast<void>(platform::print_line({first, last}));

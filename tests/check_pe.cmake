@@ -1,0 +1,17 @@
+# Checks that PROGRAM is a 32-bit x86 Windows console program that needs only
+# DLLs every Windows has. Usage: cmake -DOBJDUMP=... -DPROGRAM=... -P check_pe.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+foreach(expected "file format pei-i386" "Magic[ \t]+010b[ \t]+\\(PE32\\)" "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)")
+  if(NOT dump MATCHES "${expected}")
+    message(FATAL_ERROR "${PROGRAM}: no \"${expected}\" in its header")
+  endif()
+endforeach()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+list(TRANSFORM imports REPLACE "DLL Name: " "")
+list(SORT imports CASE INSENSITIVE)
+if(NOT imports STREQUAL "KERNEL32.dll;msvcrt.dll")
+  message(FATAL_ERROR "${PROGRAM} imports ${imports}; it may import only KERNEL32.dll and msvcrt.dll")
+endif()
