@@ -23,9 +23,11 @@ void fail(std::string_view what) noexcept {
     // Composed on the stack: this may run when nothing more can be had.
     std::array<char, 256> message{};
     std::size_t size = 0;
-    for (const std::string_view part : {std::string_view("str: "), what, std::string_view("\n")}) {
-        size += part.copy(message.data() + size, message.size() - size);
+    for (const std::string_view part : {std::string_view("str: "), what}) {
+        size += part.copy(message.data() + size, message.size() - 1 - size);
     }
+    // The line ends even when what failed is too long to tell in full.
+    size += std::string_view("\n").copy(message.data() + size, 1);
     static_cast<void>(::write(STDERR_FILENO, message.data(), size));
     ::_exit(1);
 }

@@ -129,6 +129,9 @@ TEST(PrintLine, ReportsAFailedWriteAndCarriesOn) {
 
 TEST(PlatformFailure, NamesWhatFailedOnStandardErrorAndEndsWithStatusOne) {
     EXPECT_EXIT(platform::fail("the widget is gone"), testing::ExitedWithCode(1), "^str: the widget is gone\n$");
+    // Told in part when too long to tell in full, but still as one line.
+    static const std::string long_failure(1000, 'w');
+    EXPECT_EXIT(platform::fail(long_failure), testing::ExitedWithCode(1), "^str: w+\n$");
 }
 
 TEST(Entry, EndsWithStatusZeroWhenTheRoutineReturns) {
