@@ -45,9 +45,22 @@ struct [[nodiscard]] WriteResult {
 // through the console's own text interface; elsewhere the bytes go unchanged.
 WriteResult write_line(std::string_view line) noexcept;
 
+// Writes the line to standard error and ends the process with status 1.
+[[noreturn]] void end_with_failure(std::string_view line) noexcept;
+
 // Ends the process after a failure of the platform itself: one line on
 // standard error naming what failed, and a status that is neither 0 nor 2.
-[[noreturn]] void fail(std::string_view what) noexcept;
+[[noreturn]] inline void fail(std::string_view what) noexcept {
+    // Composed on the stack: this may run when nothing more can be had.
+    std::array<char, 256> line{};
+    std::size_t size = 0;
+    for (const std::string_view part : {std::string_view("str: "), what}) {
+        size += part.copy(line.data() + size, line.size() - 1 - size);
+    }
+    // The line ends even when what failed is too long to tell in full.
+    size += std::string_view("\n").copy(line.data() + size, 1);
+    end_with_failure({line.data(), size});
+}
 
 // What the line printer writes in decimal form; a bool or a char is not one.
 template <typename T>

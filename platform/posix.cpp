@@ -1,5 +1,4 @@
 // The platform layer on POSIX systems.
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -19,16 +18,8 @@ WriteResult write_line(std::string_view line) noexcept {
     return {static_cast<std::size_t>(written), {}};
 }
 
-void fail(std::string_view what) noexcept {
-    // Composed on the stack: this may run when nothing more can be had.
-    std::array<char, 256> message{};
-    std::size_t size = 0;
-    for (const std::string_view part : {std::string_view("str: "), what}) {
-        size += part.copy(message.data() + size, message.size() - 1 - size);
-    }
-    // The line ends even when what failed is too long to tell in full.
-    size += std::string_view("\n").copy(message.data() + size, 1);
-    static_cast<void>(::write(STDERR_FILENO, message.data(), size));
+void end_with_failure(std::string_view line) noexcept {
+    static_cast<void>(::write(STDERR_FILENO, line.data(), line.size()));
     ::_exit(1);
 }
 

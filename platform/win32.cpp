@@ -86,18 +86,10 @@ WriteResult write_line(std::string_view line) noexcept {
     return {written, {}};
 }
 
-void fail(std::string_view what) noexcept {
-    // Composed on the stack: this may run when nothing more can be had.
-    std::array<char, 256> message{};
-    std::size_t size = 0;
-    for (const std::string_view part : {std::string_view("str: "), what}) {
-        size += part.copy(message.data() + size, message.size() - 1 - size);
-    }
-    // The line ends even when what failed is too long to tell in full.
-    size += std::string_view("\n").copy(message.data() + size, 1);
+void end_with_failure(std::string_view line) noexcept {
     DWORD written = 0;
     static_cast<void>(
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(size), &written, nullptr));
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
     ExitProcess(1);
 }
 
