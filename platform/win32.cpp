@@ -1,12 +1,11 @@
 // The platform layer on Windows.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
-#include <limits>
-#include <memory>
-#include <new>
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
-#include <system_error>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX // libstdc++ has defined it already
@@ -18,90 +17,113 @@
 
 namespace {
 
-std::error_code last_error() noexcept { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-// A console takes text, not bytes: the line goes to it as UTF-16 in one call.
-platform::WriteResult write_console(HANDLE console, std::string_view line) noexcept {
-    if (line.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        platform::fail("the console line is too long to hold");
-    }
-    const int size = static_cast<int>(line.size());
-
-    // Text never takes more UTF-16 units than it takes UTF-8 bytes, so the
-    // line's size is room enough. Lines of everyday length stay on
-    // the stack (zeroed: the compiler cannot see the conversion fill it).
-    std::array<wchar_t, 256> small{};
-    std::unique_ptr<wchar_t[]> large; // NOLINT(*-avoid-c-arrays): its size is known only now
-    wchar_t* text = small.data();
-    if (line.size() > small.size()) {
-        large.reset(new (std::nothrow) wchar_t[line.size()]);
-        if (!large) {
-            platform::fail("out of memory for the console line");
-        }
-        text = large.get();
-    }
-
-    // Flags 0: a malformed sequence shows as U+FFFD rather than failing.
-    const int units = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, line.data(), size, text, size);
-    if (units == 0 && size != 0) {
-        return {0, last_error()};
-    }
-
+// A failure of the platform itself: one line on standard error naming what
+// failed, and status 1. The line is composed on the stack, since this may
+// run when no memory can be had, and cut short if it does not fit.
+[[noreturn]] void fail(std::string_view what) noexcept {
+    std::array<char, 256> line{};
+    constexpr std::string_view prefix = "str: ";
+    char* end = std::copy(prefix.begin(), prefix.end(), line.data());
+    end = std::copy_n(what.begin(), std::min(what.size(), line.size() - prefix.size() - 1), end);
+    *end++ = '\n';
     DWORD written = 0;
-    if (WriteConsoleW(console, text, static_cast<DWORD>(units), &written, nullptr) == FALSE) {
-        return {0, last_error()};
-    }
-    if (written >= static_cast<DWORD>(units)) {
-        return {line.size(), {}};
-    }
-    // Part of the line went out: count it in the UTF-8 bytes it came from.
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(written), nullptr, 0, nullptr, nullptr);
-    return {std::min(line.size(), static_cast<std::size_t>(bytes)), {}};
+    static_cast<void>(WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(end - line.data()),
+                                &written, nullptr));
+    ExitProcess(1);
 }
 
-} // namespace
+// Room for COUNT items: on the stack when they fit, else from the process
+// heap, which is there without any run time of the language's own.
+template <typename Item, std::size_t on_stack> class Room {
+public:
+    explicit Room(std::size_t count) noexcept {
+        if (count > on_stack) {
+            heap_ = static_cast<Item*>(HeapAlloc(GetProcessHeap(), 0, count * sizeof(Item)));
+            if (heap_ == nullptr) {
+                fail("out of memory for the output line");
+            }
+        }
+    }
+    ~Room() {
+        if (heap_ != nullptr) {
+            HeapFree(GetProcessHeap(), 0, heap_);
+        }
+    }
+    Room(const Room&) = delete;
+    Room(Room&&) = delete;
+    Room& operator=(const Room&) = delete;
+    Room& operator=(Room&&) = delete;
 
-namespace platform {
+    Item* data() noexcept { return heap_ != nullptr ? heap_ : stack_.data(); }
 
-WriteResult write_line(std::string_view line) noexcept {
-    auto* const output = GetStdHandle(STD_OUTPUT_HANDLE);
+private:
+    std::array<Item, on_stack> stack_; // NOLINT(*-member-init): filled before it is read
+    Item* heap_ = nullptr;
+};
+
+int last_error() noexcept { return static_cast<int>(GetLastError()); }
+
+// GetConsoleMode succeeds on a console handle only; on a file or a pipe it
+// fails.
+bool is_console(HANDLE handle) noexcept {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != FALSE;
+}
+
+// A console takes text, not bytes: the line goes to it as UTF-16 through the
+// console's wide-character write, so that its letters show whatever the
+// console's code page. A console takes a write whole or not at all; a short
+// count is reported as a failed write.
+platform::WriteResult write_to_console(HANDLE console, std::string_view line) noexcept {
+    if (line.size() > static_cast<std::size_t>(INT_MAX)) {
+        fail("the line is too long for the console");
+    }
+    const int size = static_cast<int>(line.size());
+    // UTF-16 never takes more units than UTF-8 takes bytes. Flags 0: a
+    // malformed sequence shows as U+FFFD rather than failing.
+    Room<wchar_t, 256> text(line.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), size, text.data(), size);
+    if (units == 0) {
+        return {0, last_error()};
+    }
+    DWORD written = 0;
+    if (WriteConsoleW(console, text.data(), static_cast<DWORD>(units), &written, nullptr) == FALSE) {
+        return {0, last_error()};
+    }
+    if (written != static_cast<DWORD>(units)) {
+        return {0, ERROR_WRITE_FAULT};
+    }
+    return {line.size(), 0};
+}
+
+platform::WriteResult write_to(HANDLE output, std::string_view line) noexcept {
     if (output == nullptr) {
         // No standard output at all; GetStdHandle leaves no error for this.
-        return {0, std::error_code(ERROR_INVALID_HANDLE, std::system_category())};
+        return {0, ERROR_INVALID_HANDLE};
     }
     if (output == INVALID_HANDLE_VALUE) {
         return {0, last_error()};
     }
-
-    DWORD mode = 0;
-    if (GetConsoleMode(output, &mode) != FALSE) {
-        return write_console(output, line);
+    if (is_console(output)) {
+        return write_to_console(output, line);
     }
-
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min(line.size(), std::size_t{MAXDWORD}));
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(line.size(), MAXDWORD));
     if (WriteFile(output, line.data(), size, &written, nullptr) == FALSE) {
         return {0, last_error()};
     }
-    return {written, {}};
+    return {written, 0};
 }
 
-void end_with_failure(std::string_view line) noexcept {
-    DWORD written = 0;
-    static_cast<void>(
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
-    ExitProcess(1);
-}
+// Only an interrupt or a break (Ctrl-C, Ctrl-Break) ends the run.
+bool ends_the_run(DWORD event) noexcept { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
-} // namespace platform
-
-namespace {
-
-// An interrupt ends the run at once, before anything more is written. Every
-// other event (closing the console, logging off, shutting down) is left to
-// the system.
+// Windows calls the console's handlers, newest first, on a thread of its
+// own; FALSE passes the event on, down to the system's default handling. A
+// parent's choice to ignore Ctrl-C is kept by the system: the event then
+// never comes here.
 BOOL WINAPI on_console_event(DWORD event) {
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    if (ends_the_run(event)) {
         ExitProcess(2);
     }
     return FALSE;
@@ -109,9 +131,36 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 } // namespace
 
+namespace platform {
+
+WriteResult print_line(std::initializer_list<std::string_view> texts) noexcept {
+    std::size_t size = texts.size() == 0 ? 1 : texts.size(); // the separators and the line feed
+    for (const std::string_view text : texts) {
+        if (text.size() > SIZE_MAX - size) {
+            fail("the output line is too long to hold");
+        }
+        size += text.size();
+    }
+    // The console and WriteFile each take the line in one call, so it is
+    // composed first.
+    Room<char, 256> line(size);
+    char* end = line.data();
+    for (const std::string_view text : texts) {
+        end = std::copy(text.begin(), text.end(), end);
+        *end++ = ' ';
+    }
+    if (texts.size() == 0) {
+        ++end;
+    }
+    *(end - 1) = '\n';
+    return write_to(GetStdHandle(STD_OUTPUT_HANDLE), {line.data(), size});
+}
+
+} // namespace platform
+
 int main() {
     if (SetConsoleCtrlHandler(on_console_event, TRUE) == FALSE) {
-        platform::fail("cannot install the console control handler");
+        fail("cannot install the console control handler");
     }
     str::main();
     ExitProcess(0);

@@ -4,8 +4,8 @@
 //
 // Usage: str_e2e [gtest flags] [OPTION...] -- PROGRAM
 //   --emulator=PATH   runs the program through PATH (wine, for the Windows build)
-//   --held=PATH       the program that waits for an interrupt (Windows build)
-//   --strace=PATH     strace, for the native interrupt case
+//   --held=PATH       the program that waits for a console event (Windows build)
+//   --strace=PATH     strace, for the native cases that watch system calls
 //   --timeout=SECONDS how long a run may take before it counts as hanging
 #include <gtest/gtest.h>
 
@@ -47,12 +47,20 @@ struct Options {
 };
 Options options;
 
-enum class Stdin { null_device, closed, empty_file, silent_pipe, terminal };
+// unread_pipe holds bytes that the program must leave where they are.
+enum class Stdin { null_device, closed, empty_file, silent_pipe, unread_pipe, terminal };
 enum class Stdout { file, pipe, records, closed, full, reader_gone, terminal };
+enum class Stderr { pipe, reader_gone };
+// How the parent hands SIGINT over: as the system left it, blocked or ignored.
+enum class Sigint { as_is, blocked, ignored };
+
+constexpr std::string_view unread_input = "left\n";
 
 struct Launch {
     Stdin in = Stdin::null_device;
     Stdout out = Stdout::pipe;
+    Stderr err = Stderr::pipe;
+    Sigint sigint = Sigint::as_is;
     std::vector<std::string> args;                             // the program's arguments
     std::vector<std::string> command;                          // what runs instead of the program
     std::vector<std::pair<std::string, std::string>> settings; // environment for the run
@@ -93,7 +101,8 @@ struct Outcome {
     std::string out;
     std::vector<std::string> records; // stdout as records, one per write
     std::string err;
-    std::string screen; // what reached the terminal
+    std::string screen;  // what reached the terminal
+    int stdin_left = -1; // bytes still in an unread_pipe after the run
 };
 
 int checked(int result, const char* what) {
@@ -137,6 +146,7 @@ Outcome run(const Launch& launch) {
     int terminal = -1; // the terminal's own end, kept by this process
     int in_fd = -1;    // what the program gets as standard input
     int in_hold = -1;  // the other end of its pipe, kept open and never written
+    int in_keep = -1;  // the reading end of an unread_pipe, to see what is left
     int out_fd = -1;   // what the program gets as standard output
     int out_read = -1; // where its output arrives, read while it runs
     int out_file = -1; // or where it is left, read at the end
@@ -148,11 +158,16 @@ Outcome run(const Launch& launch) {
     case Stdin::null_device: in_fd = checked(::open("/dev/null", O_RDONLY), "open /dev/null"); break;
     case Stdin::closed: break;
     case Stdin::empty_file: in_fd = temp_file(); break;
-    case Stdin::silent_pipe: {
+    case Stdin::silent_pipe:
+    case Stdin::unread_pipe: {
         int ends[2];
         checked(::pipe(ends), "pipe");
         in_fd = ends[0];
         in_hold = ends[1];
+        if (launch.in == Stdin::unread_pipe) {
+            checked(static_cast<int>(::write(in_hold, unread_input.data(), unread_input.size())), "write");
+            in_keep = ::dup(in_fd);
+        }
         break;
     }
     case Stdin::terminal: in_fd = ::dup(terminal_side); break;
@@ -187,6 +202,10 @@ Outcome run(const Launch& launch) {
     }
     int err_ends[2];
     checked(::pipe(err_ends), "pipe");
+    if (launch.err == Stderr::reader_gone) {
+        ::close(err_ends[0]);
+        err_ends[0] = -1;
+    }
 
     std::vector<std::string> words = launch.command.empty() ? program_with(launch.args) : launch.command;
     std::vector<char*> argv;
@@ -218,7 +237,13 @@ Outcome run(const Launch& launch) {
         }
         ::closefrom(3);
         ::signal(SIGPIPE, SIG_DFL);
-        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGINT, launch.sigint == Sigint::ignored ? SIG_IGN : SIG_DFL);
+        sigset_t mask;
+        sigemptyset(&mask);
+        if (launch.sigint == Sigint::blocked) {
+            sigaddset(&mask, SIGINT);
+        }
+        ::sigprocmask(SIG_SETMASK, &mask, nullptr);
         for (const auto& [name, value] : launch.settings) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
@@ -267,7 +292,10 @@ Outcome run(const Launch& launch) {
         ::fcntl(out_file, F_SETFL, O_NONBLOCK);
         drain(out_file, outcome.out);
     }
-    close_all({out_read, out_file, err_read, in_hold, terminal});
+    if (in_keep >= 0) {
+        checked(::ioctl(in_keep, FIONREAD, &outcome.stdin_left), "FIONREAD");
+    }
+    close_all({out_read, out_file, err_read, in_hold, in_keep, terminal});
     if (WIFEXITED(status)) {
         outcome.exit_status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -314,6 +342,9 @@ TEST_P(Run, WritesTheLineAndEndsWithStatusZero) {
     if (c.launch.out == Stdout::records) {
         EXPECT_EQ(outcome.records.size(), 1U) << "the line must reach standard output in one write";
     }
+    if (c.launch.in == Stdin::unread_pipe) {
+        EXPECT_EQ(outcome.stdin_left, static_cast<int>(unread_input.size())) << "standard input was read";
+    }
 }
 
 const auto case_name = [](const auto& info) { return info.param.name; };
@@ -329,6 +360,7 @@ std::vector<Case> byte_cases() {
         {"stdin_closed", stdin_is(Stdin::closed), true},
         {"stdin_empty_file", stdin_is(Stdin::empty_file), true},
         {"stdin_silent_pipe", stdin_is(Stdin::silent_pipe), true},
+        {"stdin_unread_pipe", stdin_is(Stdin::unread_pipe), true},
         {"stdin_terminal", stdin_is(Stdin::terminal), true},
         {"stdout_closed", stdout_is(Stdout::closed), false},
         {"stdout_full", stdout_is(Stdout::full), false},
@@ -341,17 +373,126 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Run, testing::ValuesIn(byte_cases()), case_name)
 INSTANTIATE_TEST_SUITE_P(Native, Run, testing::Values(Case{"stdout_records", stdout_is(Stdout::records), true}),
                          case_name);
 
-// An interrupt that arrives while the program writes its line: strace fails
-// that write with EINTR and raises SIGINT right there.
-TEST(Interrupt, EndsTheRunWithStatusTwoAndWritesNothing) {
-    Launch launch;
+// The program under strace, with strace's own report on standard error.
+Launch traced(std::vector<std::string> strace_options, Launch launch = {}) {
     launch.command = program_with({});
-    launch.command.insert(launch.command.begin(), {options.strace, "-f", "-o", "/dev/null", "-e", "trace=write", "-e",
-                                                   "inject=write:error=EINTR:signal=INT"});
-    const Outcome outcome = run(launch);
+    strace_options.insert(strace_options.begin(), {options.strace, "-f", "-qq"});
+    launch.command.insert(launch.command.begin(), strace_options.begin(), strace_options.end());
+    return launch;
+}
+
+// strace fails the program's write of its line with EINTR and raises the
+// signal right there, as a signal that arrives while the line goes out.
+Launch signal_at_write(std::string_view signal, Launch launch = {}) {
+    return traced({"-o", "/dev/null", "-e", "trace=write,writev", "-e",
+                   "inject=write,writev:error=EINTR:signal=" + std::string(signal)},
+                  std::move(launch));
+}
+
+TEST(Interrupt, EndsTheRunWithStatusTwoAndWritesNothing) {
+    const Outcome outcome = run(signal_at_write("INT"));
     expect_status(outcome, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
+}
+
+// A parent that blocked or ignored SIGINT keeps it so: the interrupt changes
+// nothing, and the run ends as any other whose write failed.
+class ParentsChoice : public testing::TestWithParam<Sigint> {};
+
+TEST_P(ParentsChoice, AnInterruptThenDoesNotEndTheRun) {
+    Launch launch;
+    launch.sigint = GetParam();
+    const Outcome outcome = run(signal_at_write("INT", launch));
+    expect_status(outcome, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+}
+INSTANTIATE_TEST_SUITE_P(Native, ParentsChoice, testing::Values(Sigint::blocked, Sigint::ignored),
+                         [](const auto& info) { return info.param == Sigint::blocked ? "blocked" : "ignored"; });
+
+// Every other signal keeps its default action.
+struct OtherSignal {
+    const char* name;
+    int number;
+};
+void PrintTo(const OtherSignal& s, std::ostream* os) { *os << s.name; }
+class OtherSignals : public testing::TestWithParam<OtherSignal> {};
+
+TEST_P(OtherSignals, EndTheRunByTheirDefaultAction) {
+    const OtherSignal& signal = GetParam();
+    const Outcome outcome = run(signal_at_write(signal.name));
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.exit_status, std::nullopt) << "ended with status " << outcome.exit_status.value_or(-1);
+    EXPECT_EQ(outcome.signal, signal.number);
+    EXPECT_EQ(outcome.out, "");
+}
+INSTANTIATE_TEST_SUITE_P(Native, OtherSignals,
+                         testing::Values(OtherSignal{"HUP", SIGHUP}, OtherSignal{"TERM", SIGTERM},
+                                         OtherSignal{"QUIT", SIGQUIT}),
+                         case_name);
+
+// Standard input is never read, whatever it is: strace reports every call
+// that reads, and there must be none.
+class StandardInput : public testing::TestWithParam<Case> {};
+
+TEST_P(StandardInput, IsNeverRead) {
+    const Outcome outcome =
+        run(traced({"-e", "signal=none", "-e", "trace=read,readv,pread64,preadv,preadv2,recvfrom,recvmsg,recvmmsg"},
+                   GetParam().launch));
+    expect_status(outcome, 0);
+    EXPECT_EQ(outcome.err, "") << "calls that read";
+    EXPECT_EQ(hex(outcome.out), hex(expected_line));
+}
+INSTANTIATE_TEST_SUITE_P(Native, StandardInput,
+                         testing::Values(Case{"null_device", stdin_is(Stdin::null_device), true},
+                                         Case{"closed", stdin_is(Stdin::closed), true},
+                                         Case{"empty_file", stdin_is(Stdin::empty_file), true},
+                                         Case{"silent_pipe", stdin_is(Stdin::silent_pipe), true},
+                                         Case{"unread_pipe", stdin_is(Stdin::unread_pipe), true},
+                                         Case{"terminal", stdin_is(Stdin::terminal), true}),
+                         case_name);
+
+// When the platform itself fails at set-up, the run ends with status 1 and
+// one line on standard error that says what failed. strace fails the Nth
+// call that sets up signal handling.
+struct SetupFailure {
+    const char* name;
+    int call;
+    const char* report;
+};
+void PrintTo(const SetupFailure& f, std::ostream* os) { *os << f.name; }
+class PlatformFailure : public testing::TestWithParam<SetupFailure> {};
+
+Launch failing_setup(int call, Launch launch = {}) {
+    return traced({"-o", "/dev/null", "-e", "trace=rt_sigaction", "-e",
+                   "inject=rt_sigaction:error=EINVAL:when=" + std::to_string(call)},
+                  std::move(launch));
+}
+
+TEST_P(PlatformFailure, EndsTheRunWithStatusOneAndSaysWhatFailed) {
+    const SetupFailure& failure = GetParam();
+    const Outcome outcome = run(failing_setup(failure.call));
+    expect_status(outcome, 1);
+    EXPECT_EQ(outcome.err, std::string("str: ") + failure.report + "\n");
+    EXPECT_EQ(outcome.out, "");
+}
+INSTANTIATE_TEST_SUITE_P(Native, PlatformFailure,
+                         testing::Values(SetupFailure{"broken_pipes", 1, "cannot ignore broken pipes"},
+                                         SetupFailure{"interrupt_query", 2, "cannot read how interrupts are handled"},
+                                         SetupFailure{"interrupt_handler", 3, "cannot install the interrupt handler"}),
+                         case_name);
+
+// Broken pipes are ignored first, so that a report to a standard error whose
+// reader has gone still ends the run with status 1, not by SIGPIPE.
+TEST(BrokenStandardError, AFailureReportStillEndsTheRunWithStatusOne) {
+    Launch launch;
+    launch.err = Stderr::reader_gone;
+    for (const int call : {2, 3}) {
+        const Outcome outcome = run(failing_setup(call, launch));
+        expect_status(outcome, 1);
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 // What a person sees on the terminal: its text without the control sequences
@@ -382,42 +523,73 @@ TEST_P(Console, ShowsTheLettersWhateverTheCodePage) {
     const Outcome outcome = run(launch);
     expect_status(outcome, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(screen_text(outcome.screen), expected_line) << "as sent: " << hex(outcome.screen);
 }
 INSTANTIATE_TEST_SUITE_P(CodePages, Console, testing::Values("437", "1252", "65001"),
                          [](const auto& info) { return std::string("cp") + info.param; });
 
-// A console interrupt ends the run at once with status 2, nothing written.
-// The held program waits for it once its handler is in place.
-struct Interruption {
+// Console events, aimed at the held program once the layer's handler is in
+// place. Ctrl-C and Ctrl-Break end the run at once with status 2; every
+// other event is left to the system, whose default handling ends the run
+// (with status 0 under wine, STATUS_CONTROL_C_EXIT on Windows); an event
+// that the parent chose to ignore lets the run go on.
+enum class Then { ends_with_two, left_to_system, goes_on };
+
+struct ConsoleEvent {
     const char* name;
-    Stdin in;
-    const char* mode;
-    std::function<void(pid_t, int)> deliver;
+    const char* delivery; // how the held program gets it
+    std::function<void(pid_t, int)> deliver = nullptr;
+    Stdin in = Stdin::null_device;
+    Then then = Then::ends_with_two;
+    bool parent_ignores_ctrl_c = false;
 };
-void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
+void PrintTo(const ConsoleEvent& e, std::ostream* os) { *os << e.name; }
 
-class ConsoleInterrupt : public testing::TestWithParam<Interruption> {};
+class Events : public testing::TestWithParam<ConsoleEvent> {};
 
-TEST_P(ConsoleInterrupt, EndsTheRunWithStatusTwoAndWritesNothing) {
-    const Interruption& interruption = GetParam();
+TEST_P(Events, EndTheRunAsTheirKindAsks) {
+    const ConsoleEvent& event = GetParam();
     Launch launch;
-    launch.in = interruption.in;
+    launch.in = event.in;
     launch.command = {options.emulator, options.held};
-    launch.settings = {{"STR_HELD_MODE", interruption.mode}};
-    launch.when_ready = interruption.deliver;
+    launch.settings = {{"STR_HELD_DELIVERY", event.delivery},
+                       {"STR_HELD_IGNORE_CTRL_C", event.parent_ignores_ctrl_c ? "1" : "0"}};
+    launch.when_ready = event.deliver;
     const Outcome outcome = run(launch);
-    expect_status(outcome, 2);
-    EXPECT_EQ(outcome.out, "");
+    EXPECT_FALSE(outcome.timed_out) << "the run did not end on its own";
+    EXPECT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal;
     EXPECT_EQ(outcome.err, "ready\n");
+    switch (event.then) {
+    case Then::ends_with_two:
+        EXPECT_EQ(outcome.exit_status, 2);
+        EXPECT_EQ(outcome.out, "") << "the run went on after the event";
+        break;
+    case Then::left_to_system:
+        EXPECT_NE(outcome.exit_status, 2) << "the layer ended the run itself";
+        EXPECT_EQ(outcome.out, "") << "the run went on after the event";
+        break;
+    case Then::goes_on:
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.out, "not ended\n");
+        break;
+    }
 }
-const Interruption interruptions[] = {
-    {"ctrl_c_typed", Stdin::terminal, "wait", [](pid_t, int terminal) { ::write(terminal, "\x03", 1); }},
-    {"sigint", Stdin::null_device, "wait", [](pid_t program, int) { ::kill(program, SIGINT); }},
-    {"ctrl_c_generated", Stdin::terminal, "ctrl-c", nullptr},
+const ConsoleEvent console_events[] = {
+    {.name = "ctrl_c_typed",
+     .delivery = "wait",
+     .deliver = [](pid_t, int terminal) { ::write(terminal, "\x03", 1); },
+     .in = Stdin::terminal},
+    {.name = "sigint", .delivery = "wait", .deliver = [](pid_t program, int) { ::kill(program, SIGINT); }},
+    {.name = "ctrl_c_generated", .delivery = "generate-ctrl-c", .in = Stdin::terminal},
+    // What the system itself does: a thread at kernel32's CtrlRoutine.
+    {.name = "ctrl_c", .delivery = "0"},
+    {.name = "ctrl_break", .delivery = "1"},
+    {.name = "close", .delivery = "2", .then = Then::left_to_system},
+    {.name = "logoff", .delivery = "5", .then = Then::left_to_system},
+    {.name = "shutdown", .delivery = "6", .then = Then::left_to_system},
+    {.name = "ctrl_c_ignored_by_parent", .delivery = "0", .then = Then::goes_on, .parent_ignores_ctrl_c = true},
 };
-INSTANTIATE_TEST_SUITE_P(Events, ConsoleInterrupt, testing::ValuesIn(interruptions), case_name);
+INSTANTIATE_TEST_SUITE_P(Held, Events, testing::ValuesIn(console_events), case_name);
 
 bool parse(std::string_view arg) {
     const auto value = [&](std::string_view name) -> std::optional<std::string_view> {

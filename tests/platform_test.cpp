@@ -1,13 +1,22 @@
 // The platform layer: search, the line printer and the process entry.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include "platform/platform.hpp"
 #include "stdout_sink.hpp"
@@ -60,14 +69,20 @@ struct LineCase {
 const std::string long_text(5000, 'x');
 const std::string_view long_view = long_text;
 
-TEST(PrintLine, WritesValuesSpaceSeparatedWithOneLineFeedInOneWrite) {
+// As many texts as one line may hold everywhere.
+template <std::size_t... I> platform::WriteResult print_many(std::index_sequence<I...> /*unused*/) {
+    return platform::print_line({(static_cast<void>(I), "t"sv)...});
+}
+constexpr std::size_t most_texts = 512;
+
+TEST(PrintLine, WritesTextsSpaceSeparatedWithOneLineFeedInOneWrite) {
     const LineCase cases[] = {
         {"two texts",
          [] {
              return platform::print_line({"a\xC4\x9F\xC4\xB1r"sv, "d\xC3\xB6y"sv});
          },
          "a\xC4\x9F\xC4\xB1r d\xC3\xB6y\n"},
-        {"no values", [] { return platform::print_line({}); }, "\n"},
+        {"no texts", [] { return platform::print_line({}); }, "\n"},
         {"an empty text", [] { return platform::print_line({""sv}); }, "\n"},
         {"empty texts keep their separators",
          [] {
@@ -75,64 +90,73 @@ TEST(PrintLine, WritesValuesSpaceSeparatedWithOneLineFeedInOneWrite) {
          },
          "  x\n"},
         {"bytes pass unchanged", [] { return platform::print_line({"a\0b\r\xFF"sv}); }, "a\0b\r\xFF\n"s},
-        {"numbers",
+        {"literals, strings and views",
          [] {
-             return platform::print_line({0, -7, 42U, std::numeric_limits<std::int64_t>::min()});
+             const std::string text = "string";
+             return platform::print_line({"literal", text, "view"sv});
          },
-         "0 -7 42 -9223372036854775808\n"},
-        {"floating point",
-         [] {
-             return platform::print_line({1.5, -0.25F});
-         },
-         "1.5 -0.25\n"},
-        {"texts and numbers",
-         [] {
-             return platform::print_line({"n", 3, "of"sv, 4UL});
-         },
-         "n 3 of 4\n"},
+         "literal string view\n"},
         {"a line too long for the stack",
          [] {
              return platform::print_line({long_view, long_view});
          },
-         std::string(5000, 'x') + ' ' + std::string(5000, 'x') + '\n'},
+         long_text + ' ' + long_text + '\n'},
+        {"as many texts as a line may hold", [] { return print_many(std::make_index_sequence<most_texts>{}); },
+         [] {
+             std::string line;
+             for (std::size_t i = 0; i < most_texts; ++i) {
+                 line += "t ";
+             }
+             line.back() = '\n';
+             return line;
+         }()},
     };
     for (const LineCase& c : cases) {
         StdoutSink sink(StdoutSink::Kind::records);
         const platform::WriteResult result = c.print();
-        EXPECT_FALSE(result.error) << c.name << ": " << result.error.message();
+        EXPECT_EQ(result.error, 0) << c.name;
         EXPECT_EQ(result.bytes_written, c.expected.size()) << c.name;
         EXPECT_EQ(sink.records(), std::vector<std::string>{c.expected}) << c.name;
     }
 }
 
+// The system's own number for what stopped the write.
+struct FailedWrite {
+    StdoutSink::Kind sink;
+    int error;
+};
+
 TEST(PrintLine, ReportsAFailedWriteAndCarriesOn) {
-#ifdef SIGPIPE
+#ifdef _WIN32
+    const FailedWrite cases[] = {{StdoutSink::Kind::closed, ERROR_INVALID_HANDLE},
+                                 {StdoutSink::Kind::reader_gone, ERROR_NO_DATA}};
+#else
+    const FailedWrite cases[] = {
+        {StdoutSink::Kind::closed, EBADF}, {StdoutSink::Kind::full, ENOSPC}, {StdoutSink::Kind::reader_gone, EPIPE}};
     // As the process entry does: a reader that has gone makes a failed write.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
 #endif
-    for (const auto kind : {StdoutSink::Kind::closed, StdoutSink::Kind::full, StdoutSink::Kind::reader_gone}) {
-        if (!StdoutSink::available(kind)) {
-            continue;
-        }
+    for (const FailedWrite& c : cases) {
         platform::WriteResult result{};
         {
-            StdoutSink sink(kind);
+            StdoutSink sink(c.sink);
             result = platform::print_line({"a"sv, "b"sv});
         }
-        EXPECT_TRUE(result.error) << "sink " << static_cast<int>(kind);
-        EXPECT_EQ(result.bytes_written, 0U) << "sink " << static_cast<int>(kind);
+        EXPECT_EQ(result.error, c.error) << "sink " << static_cast<int>(c.sink);
+        EXPECT_EQ(result.bytes_written, 0U) << "sink " << static_cast<int>(c.sink);
     }
-#ifdef SIGPIPE
+#ifndef _WIN32
     std::signal(SIGPIPE, previous);
 #endif
 }
 
-TEST(PlatformFailure, NamesWhatFailedOnStandardErrorAndEndsWithStatusOne) {
-    EXPECT_EXIT(platform::fail("the widget is gone"), testing::ExitedWithCode(1), "^str: the widget is gone\n$");
-    // Told in part when too long to tell in full, but still as one line.
-    static const std::string long_failure(1000, 'w');
-    EXPECT_EXIT(platform::fail(long_failure), testing::ExitedWithCode(1), "^str: w+\n$");
+#ifndef _WIN32
+// writev gathers at most IOV_MAX pieces, two for each text.
+TEST(PrintLine, MoreTextsThanOneWriteTakesAreAFailureOfThePlatform) {
+    EXPECT_EXIT(static_cast<void>(print_many(std::make_index_sequence<most_texts + 1>{})), testing::ExitedWithCode(1),
+                "^str: too many texts for one line\n$");
 }
+#endif
 
 TEST(Entry, EndsWithStatusZeroWhenTheRoutineReturns) {
     EXPECT_EXIT(
@@ -140,7 +164,7 @@ TEST(Entry, EndsWithStatusZeroWhenTheRoutineReturns) {
             routine = [] { static_cast<void>(platform::print_line({"ran"sv})); };
             platform_entry();
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0), "^$");
 }
 
 TEST(Entry, EndsWithStatusZeroWhateverBecameOfTheWrite) {
@@ -153,7 +177,7 @@ TEST(Entry, EndsWithStatusZeroWhateverBecameOfTheWrite) {
             };
             platform_entry();
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0), "^$");
 }
 
 #ifndef _WIN32
@@ -166,7 +190,7 @@ TEST(Entry, AnInterruptEndsTheRunWithStatusTwo) {
             };
             platform_entry();
         },
-        testing::ExitedWithCode(2), "");
+        testing::ExitedWithCode(2), "^$");
 }
 #endif
 
