@@ -36,7 +36,10 @@ struct [[nodiscard]] WriteResult {
 // Writes the texts, each as its bytes, with one space between neighbours and
 // one line feed after the last, to standard output as one line in one write.
 // On a Windows console the line goes through the console's own text
-// interface; everywhere else the bytes go unchanged.
+// interface; everywhere else the bytes go unchanged. A line needs no more
+// memory than the platform can give, nor, on POSIX, more than IOV_MAX / 2
+// texts (512 on Linux): else the platform has failed, and the run ends
+// with status 1.
 WriteResult print_line(std::initializer_list<std::string_view> texts) noexcept;
 
 } // namespace platform
