@@ -349,23 +349,34 @@ TEST_P(Run, WritesTheLineAndEndsWithStatusZero) {
 
 const auto case_name = [](const auto& info) { return info.param.name; };
 
-// The streams a caller may give the program, and the arguments it may pass.
-std::vector<Case> byte_cases() {
+// The standard inputs a caller may give the program.
+std::vector<Case> stdin_cases() {
     return {
-        {"stdout_file", stdout_is(Stdout::file), true},
-        {"stdout_pipe", stdout_is(Stdout::pipe), true},
-        {"args_many", with_args({"one", "--help", "-h", "/?", "two words", "*"}), true},
-        {"args_empty", with_args({"", ""}), true},
-        {"args_not_utf8", with_args({"\xFF\xFE", "\xC4", "a\x80z"}), true},
+        {"stdin_null_device", stdin_is(Stdin::null_device), true},
         {"stdin_closed", stdin_is(Stdin::closed), true},
         {"stdin_empty_file", stdin_is(Stdin::empty_file), true},
         {"stdin_silent_pipe", stdin_is(Stdin::silent_pipe), true},
         {"stdin_unread_pipe", stdin_is(Stdin::unread_pipe), true},
         {"stdin_terminal", stdin_is(Stdin::terminal), true},
+    };
+}
+
+// Those, the standard outputs and the arguments a caller may give it.
+std::vector<Case> byte_cases() {
+    std::vector<Case> cases = {
+        {"stdout_file", stdout_is(Stdout::file), true},
+        {"stdout_pipe", stdout_is(Stdout::pipe), true},
+        {"args_many", with_args({"one", "--help", "-h", "/?", "two words", "*"}), true},
+        {"args_empty", with_args({"", ""}), true},
+        {"args_not_utf8", with_args({"\xFF\xFE", "\xC4", "a\x80z"}), true},
         {"stdout_closed", stdout_is(Stdout::closed), false},
         {"stdout_full", stdout_is(Stdout::full), false},
         {"stdout_reader_gone", stdout_is(Stdout::reader_gone), false},
     };
+    for (Case& c : stdin_cases()) {
+        cases.push_back(std::move(c));
+    }
+    return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Bytes, Run, testing::ValuesIn(byte_cases()), case_name);
 
@@ -444,14 +455,7 @@ TEST_P(StandardInput, IsNeverRead) {
     EXPECT_EQ(outcome.err, "") << "calls that read";
     EXPECT_EQ(hex(outcome.out), hex(expected_line));
 }
-INSTANTIATE_TEST_SUITE_P(Native, StandardInput,
-                         testing::Values(Case{"null_device", stdin_is(Stdin::null_device), true},
-                                         Case{"closed", stdin_is(Stdin::closed), true},
-                                         Case{"empty_file", stdin_is(Stdin::empty_file), true},
-                                         Case{"silent_pipe", stdin_is(Stdin::silent_pipe), true},
-                                         Case{"unread_pipe", stdin_is(Stdin::unread_pipe), true},
-                                         Case{"terminal", stdin_is(Stdin::terminal), true}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(Native, StandardInput, testing::ValuesIn(stdin_cases()), case_name);
 
 // When the platform itself fails at set-up, the run ends with status 1 and
 // one line on standard error that says what failed. strace fails the Nth

@@ -37,8 +37,6 @@
 
 namespace {
 
-using namespace std::string_view_literals;
-
 std::string_view setting(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string_view() : value;
